@@ -52,7 +52,7 @@ DriveEntry ImageDrive(const std::string& path, uint64_t offset, uint64_t size, c
   DriveEntry d;
   d.letter = QStringLiteral("C:");
   d.fsName = fsName;
-  d.source = DriveSource{path, offset, size};
+  d.source = DriveSource{path, offset, size, nullptr};
   d.sourceLabel = QString::fromStdString(path);
   d.volumeId = QStringLiteral("fuzz");
   return d;

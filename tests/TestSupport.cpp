@@ -114,7 +114,7 @@ DriveEntry ImageDrive(const QString& path, uint64_t offset, uint64_t size, const
   DriveEntry d;
   d.letter = letter;
   d.fsName = fsName;
-  d.source = DriveSource{path.toStdString(), offset, size};
+  d.source = DriveSource{path.toStdString(), offset, size, nullptr};
   d.volumeId = volumeId;
   return d;
 }

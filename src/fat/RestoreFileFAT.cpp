@@ -1,7 +1,6 @@
 #include "fat/RestoreFileFAT.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
@@ -20,7 +19,7 @@ namespace {
 
 bool SourceExists(const VolumeContext& volume) {
   const DriveEntry* d = volume.Drives ? volume.Drives->Find(volume.DriveRoot) : nullptr;
-  return d != nullptr && QFileInfo::exists(QString::fromStdString(d->source.path));
+  return d != nullptr && SourceAvailable(d->source);
 }
 
 // Reads `bytes` at `sector` into `buffer`; a failed read leaves zeros. False

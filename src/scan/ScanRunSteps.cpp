@@ -1,6 +1,5 @@
 #include "scan/ScanRunSteps.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "fat/FATFind1.h"
@@ -37,7 +36,7 @@ std::optional<ScanRunResult> CheckDrive(UndelvoState& state, const QString& sele
   if (drives.drives.empty()) return RefusedRun(state, "Drive", "Message3");
   const QString letter = selectedDrive.left(2).toUpper();
   const DriveEntry* drive = drives.Find(letter);
-  if (drive == nullptr || !QFileInfo::exists(QString::fromStdString(drive->source.path)))
+  if (drive == nullptr || !SourceAvailable(drive->source))
     return RefusedRun(state, "Drive", "Message3");
   ScanState& scan = state.Scan;
   scan.MountPoint = drive->mountPoint;

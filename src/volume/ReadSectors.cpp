@@ -30,6 +30,7 @@ bool ReadFully(int fd, char* out, uint64_t position, uint64_t count) {
 bool ReadFromSource(const DriveSource& source, uint64_t position, char* out, uint64_t count) {
   if (position > source.size || count > source.size - position) return false;
   if (source.offset > UINT64_MAX - source.size) return false;
+  if (source.descriptor) return ReadFully(source.descriptor->Fd(), out, source.offset + position, count);
   const int fd = ::open(source.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ReadFully(fd, out, source.offset + position, count);
@@ -64,7 +65,7 @@ bool ReadBootSector(VolumeContext& volume, std::vector<uint8_t>& boot) {
 
 bool SourceAccessDenied(const VolumeContext& volume) {
   const DriveEntry* drive = volume.Drives ? volume.Drives->Find(volume.DriveRoot) : nullptr;
-  if (drive == nullptr) return false;
+  if (drive == nullptr || drive->source.descriptor) return false;
   const int fd = ::open(drive->source.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);
