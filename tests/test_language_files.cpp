@@ -29,7 +29,7 @@ const char* const kLanguageFiles[] = {"English.ini", "German.ini",  "French.ini"
 
 // How many keys each section of the table holds.
 const std::pair<const char*, size_t> kKeysPerSection[] = {
-    {"Buttons", 16}, {"Drive", 23},    {"File", 55},      {"Process", 7},  {"Note", 6},
+    {"Buttons", 16}, {"Drive", 23},    {"File", 55},      {"Process", 7},  {"Note", 7},
     {"Messages", 3}, {"Statistic", 3}, {"Options", 4},    {"About", 4},    {"MenuItems", 2}};
 
 std::string Lower(std::string s) {
@@ -176,7 +176,7 @@ TEST(LanguageTexts, TableHoldsEachPairOnceWithTheExpectedKeysPerSection) {
   }
   std::map<std::string, size_t> expected(std::begin(kKeysPerSection), std::end(kKeysPerSection));
   EXPECT_EQ(perSection, expected);
-  EXPECT_EQ(LanguageTexts().size(), 123u);
+  EXPECT_EQ(LanguageTexts().size(), 124u);
 }
 
 TEST(LanguageTexts, EnglishDefaultMatchesWholeNamesOnlyWithinTheirSection) {

@@ -9,6 +9,7 @@
 #include "cli/TerminalProgress.h"
 #include "platform/FsNames.h"
 #include "settings/LanguageFile.h"
+#include "settings/LanguageTexts.h"
 #include "settings/Settings.h"
 
 namespace undelvo {
@@ -125,9 +126,10 @@ QString CheckHint(const ScanRunResult& result) {
   if (result.check == QLatin1String("Drive/Message9"))
     return QStringLiteral("try --deep: the deep scan searches the volume for MFT records without the MFT's map");
   if (result.check == QLatin1String("Note/Message1"))
+    // The window's hint: the same way in, but the command line opens devices itself.
     return ::geteuid() == 0 ? QStringLiteral("the system refuses the drive even to root (a container or a security policy?)")
-                            : QStringLiteral("reading a drive raw needs root or the `disk` group"
-                                             " (sudo undelvo-cli ..., or sudo usermod -aG disk $USER and log in again)");
+                            : QString::fromUtf8(EnglishDefault("Note", "AccessHint")) +
+                                  QStringLiteral(" From a terminal: sudo undelvo-cli ...");
   if (result.check == QLatin1String("Drive/Message3"))
     return QStringLiteral("`undelvo-cli drives` lists the drives and their letters");
   return {};

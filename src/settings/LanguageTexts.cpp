@@ -114,6 +114,7 @@ constexpr LanguageText kTexts[] = {
 
     {"Note", "Important", "Important!"},
     {"Note", "Message1", "Undelvo can not obtain required access to the drive."},
+    {"Note", "AccessHint", "Join the disk group (sudo usermod -aG disk $USER, then log in again), or run Undelvo in a desktop session with udisks2."},
     {"Note", "Message2", "Saving recovered files onto the same drive where the original files were located can damage the chances of a full recovery. We recommend saving recovered files onto a different drive. "},
     {"Note", "Message3", "Do not show message again"},
     {"Note", "NotSavedResults1", "Scan results are not saved. If you close this screen you will have to run a new scan to access the scan results again."},

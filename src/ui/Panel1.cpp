@@ -3,6 +3,7 @@
 #include "scan/QuickScanRun.h"
 #include "scan/ScanStatistics.h"
 #include "found/FileTime.h"
+#include "ui/ScanStart.h"
 #include "ui/UiPump.h"
 
 namespace undelvo::ui {
@@ -98,6 +99,8 @@ void Panel1::Enter() {
 void Panel1::StartScan() {
   UndelvoState& state = ctx_.state;
   if (state.Run.Busy()) return;
+  SendInstallReport(state.Program.Registry, ctx_.report, ctx_.online);
+  if (!ObtainDriveAccess(ctx_, window(), driveBox_->currentText())) return;
   ScanRunResult result;
   {
     UiPump pump(state.Run, ctx_.pumpIntervalMs);
@@ -106,7 +109,7 @@ void Panel1::StartScan() {
   }
   switch (result.end) {
     case ScanRunEnd::AlreadyRunning: return;
-    case ScanRunEnd::CheckFailed: ctx_.prompter.Inform(window(), result.message); return;
+    case ScanRunEnd::CheckFailed: ctx_.prompter.Inform(window(), RefusedRunText(ctx_, result)); return;
     case ScanRunEnd::FilesFound: emit filesFound(); return;
     case ScanRunEnd::NothingFound:
       ctx_.prompter.Inform(window(), result.message);

@@ -5,6 +5,7 @@
 #include "found/FileTime.h"
 #include "scan/DeepScanStepText.h"
 #include "scan/ScanStatistics.h"
+#include "ui/ScanStart.h"
 #include "ui/UiPump.h"
 
 namespace undelvo::ui {
@@ -122,6 +123,7 @@ void Panel2::StartScan() {
   UndelvoState& state = ctx_.state;
   if (state.Run.Busy()) return;
   if (maskEdit_->text().isEmpty()) maskEdit_->setText(QStringLiteral("*.*"));
+  if (!ObtainDriveAccess(ctx_, window(), driveBox_->currentText())) return;
   ScanRunResult result;
   {
     UiPump pump(state.Run, ctx_.pumpIntervalMs);
@@ -130,7 +132,7 @@ void Panel2::StartScan() {
   }
   switch (result.end) {
     case ScanRunEnd::AlreadyRunning: return;
-    case ScanRunEnd::CheckFailed: ctx_.prompter.Inform(window(), result.message); return;
+    case ScanRunEnd::CheckFailed: ctx_.prompter.Inform(window(), RefusedRunText(ctx_, result)); return;
     case ScanRunEnd::FilesFound: emit filesFound(); return;
     case ScanRunEnd::NothingFound:
       ctx_.prompter.Inform(window(), result.message);

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/DeviceAccess.h"
+#include "platform/UDisksDevice.h"
 #include "scan/UndelvoState.h"
+#include "settings/InstallReport.h"
 #include "ui/Prompter.h"
 
 namespace undelvo::ui {
@@ -12,6 +15,12 @@ struct UiContext {
   Prompter& prompter;
   // How often a run lets the window's events through (tests use 0: at every pump).
   int pumpIntervalMs = 15;
+  // The one-time install report: where it goes and how the window knows it is online.
+  InstallReportTarget report = BuiltInReportTarget();
+  std::function<bool()> online = IsInternetConnected;
+  // A device this user may not open is asked of the desktop's disk service.
+  DescriptorRequest askForDevice = UDisksDescriptorRequest();
+  ReadableCheck canRead = CanOpenForReading;
 
   const LanguageFile& Lang() const { return state.Program.Lang; }
   // The text of section/key in the current language (English by default).

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/DeviceAccess.h"
 #include "platform/FsNames.h"
 #include "ui/Panel3.h"
 #include "ui/PanelWidgets.h"
@@ -189,7 +190,9 @@ void TForm1::Help() {
 void TForm1::ShowForm() {
   if (ctx_.state.Run.Busy()) return;
   ProgramState& program = ctx_.state.Program;
-  program.Drives = BuildDriveTable(driveOptions_);
+  DriveTable drives = BuildDriveTable(driveOptions_);
+  KeepHeldDescriptors(program.Drives, drives);
+  program.Drives = std::move(drives);
   QStringList entries;
   for (const DriveEntry& d : program.Drives.drives)
     if (const QString entry = DriveListEntry(d); !entry.isEmpty()) entries << entry;
