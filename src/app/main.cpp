@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <cstdio>
 
 #include "app/ServeWindow.h"
@@ -45,6 +46,9 @@ Arguments ParseArguments(QStringList args) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Undelvo"));
+  // The desktop matches the window to its menu entry and icon by this id.
+  app.setDesktopFileName(QStringLiteral("com.morrowvane.Undelvo"));
+  app.setWindowIcon(QIcon::fromTheme(QStringLiteral("com.morrowvane.Undelvo")));
   const Arguments args = ParseArguments(QApplication::arguments());
   if (!args.error.isEmpty()) {
     std::fprintf(stderr, "undelvo: %s\nusage: undelvo [--image FILE]... [/UNINSTALL]\n", qPrintable(args.error));
