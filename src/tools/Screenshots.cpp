@@ -10,11 +10,13 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "scan/ScanRunSteps.h"
 #include "scan/UndelvoState.h"
 #include "settings/LanguageFile.h"
 #include "ui/Panel1.h"
 #include "ui/Panel2.h"
 #include "ui/ProgressBar.h"
+#include "ui/ScanStart.h"
 #include "ui/Unit1.h"
 #include "ui/Unit1b.h"
 #include "ui/Unit1c.h"
@@ -142,6 +144,10 @@ int main(int argc, char** argv) {
   info.SetMessage(LangText(state.Program.Lang, "Process", "NotFound1"));
   info.show();
   Save(info, out, QStringLiteral("dialog-information"));
+  info.hide();
+  info.SetMessage(RefusedRunText(ctx, RefusedRun(state, "Note", "Message1")));
+  info.show();
+  Save(info, out, QStringLiteral("dialog-access-refused"));
   info.hide();
   TForm3b confirm(state.Program.Lang, &window);
   confirm.SetMessage(LangText(state.Program.Lang, "Process", "Message2"));

@@ -53,9 +53,26 @@ QLabel* SkinDialog::AddMessageLabel(const QRect& geometry) {
 void SkinDialog::SetMessage(const QString& text) {
   if (!info_) return;
   info_->setText(text);
+  FitMessage();
   info_->setAccessibleName(text);
   info_->setAccessibleDescription(text);
   setAccessibleDescription(text);
+}
+
+void SkinDialog::FitMessage() {
+  // A message longer than the label's place makes the dialog taller by what
+  // it lacks, and what stands below the label moves down with it; a shorter
+  // one brings the dialog back to its own size.
+  const int labelBottom = info_->geometry().bottom();
+  const int plainHeight = info_->height() - grownBy_;
+  const int grow = std::max(0, info_->heightForWidth(info_->width()) - plainHeight);
+  const int delta = grow - grownBy_;
+  if (delta == 0) return;
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child != info_ && child->y() > labelBottom) child->move(child->x(), child->y() + delta);
+  info_->resize(info_->width(), info_->height() + delta);
+  setFixedSize(width(), height() + delta);
+  grownBy_ = grow;
 }
 
 QString SkinDialog::Message() const { return info_ ? info_->text() : QString(); }

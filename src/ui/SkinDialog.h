@@ -35,7 +35,8 @@ class SkinDialog : public QDialog {
   // text, centred, word-wrapped.
   QLabel* InfoLabel() const { return info_; }
   // Puts `text` into the message label, and makes it what a screen reader
-  // says for the label and the dialog (accessible name and description).
+  // says for the label and the dialog (accessible name and description). A
+  // text that needs more lines than the label holds makes the dialog taller.
   void SetMessage(const QString& text);
   QString Message() const;
 
@@ -50,10 +51,12 @@ class SkinDialog : public QDialog {
 
  private:
   void CentreOverAnchor();
+  void FitMessage();
 
   int dragBand_;
   QLabel* title_;
   QLabel* info_ = nullptr;
+  int grownBy_ = 0;  // how much taller than its own size a long message made the dialog
   HoverGroup* hover_;
   QPointer<QWidget> anchor_;
   bool dragging_ = false;

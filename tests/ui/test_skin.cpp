@@ -76,6 +76,7 @@ class SkinTest : public QObject {
   void accessibleButtons();
   void dialogLayout_data();
   void dialogLayout();
+  void longMessageGrowsTheDialog();
   void textsReadOnEveryShow();
   void confirmationShownTwice();
   void keysEndDialogs_data();
@@ -412,6 +413,24 @@ void SkinTest::dialogLayout() {
   QCOMPARE(At(img, 5, 20), skin::kFrame);
   QCOMPARE(At(img, 15, 40), kWhite);
   Shot(d.get(), dialog);
+}
+
+void SkinTest::longMessageGrowsTheDialog() {
+  TForm3b d(english_);
+  const QString longText = QString("A message of many words that needs more lines than the label holds. ").repeated(4);
+  d.SetMessage(longText);
+  auto* info = Child<QLabel>(&d, "InfoLabel");
+  auto* yes = Child(&d, "Button1");
+  auto* no = Child(&d, "Button2");
+  QVERIFY(d.height() > 200);
+  QVERIFY(info->height() >= info->heightForWidth(info->width()));  // every line shows
+  QVERIFY(yes->y() > info->geometry().bottom());
+  QCOMPARE(no->y(), yes->y());
+  QCOMPARE(d.height() - yes->y(), 200 - 130);  // the buttons keep their place at the bottom
+  d.SetMessage(QStringLiteral("Short."));  // the same dialog, reused for a short text
+  QCOMPARE(d.size(), QSize(350, 200));
+  QCOMPARE(info->geometry(), QRect(28, 50, 300, 60));
+  QCOMPARE(yes->geometry(), QRect(56, 130, 100, 40));
 }
 
 void SkinTest::textsReadOnEveryShow() {
